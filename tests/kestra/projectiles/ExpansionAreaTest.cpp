@@ -345,6 +345,52 @@ TEST_F(ExpansionAreaTest, AChantGivesEachSideItsOwnAndNeutralsNothing) {
     }
 }
 
+// The abjuring area gives the caster's own side its bonuses by alignment:
+// the four greater ones to those of exactly the caster's alignment, the two
+// smaller ones to any other.
+TEST_F(ExpansionAreaTest, AnAbjurationGivesTheCastersAlignmentMoreThanAnyOther) {
+    CWalker* pCaster = Placed({100, 200});
+    pCaster->m_typeAI.m_nEA = 2;
+    pCaster->m_typeAI.m_nAlign = 0x11;
+    struct SCase {
+        const char* szCase;
+        BYTE nAlign;
+        std::vector<DWORD> aOpcodes;  // class effects, then the payload
+        std::vector<LONG> aAmounts;
+    };
+    const SCase aCases[] = {
+        {"the caster's alignment", 0x11, {54, 73, 1, 238, 214}, {2, 2, 1, 2}},
+        {"the same order, another morality", 0x12, {54, 238, 214}, {1, 1}},
+        {"another order, the same morality", 0x21, {54, 238, 214}, {1, 1}},
+        {"no alignment", 0x00, {54, 238, 214}, {1, 1}},
+    };
+    std::vector<CWalker*> aOthers;
+    for (size_t i = 0; i < std::size(aCases); i++) {
+        CWalker* w = Placed({static_cast<LONG>(60 + 30 * i), 240});
+        w->m_typeAI.m_nEA = 2;
+        w->m_typeAI.m_nAlign = aCases[i].nAlign;
+        aOthers.push_back(w);
+    }
+    CProjectile* pNew = CProjectile::CreateProjectile(266, pCaster);
+    ASSERT_NE(dynamic_cast<CExpansionAreaAbjura*>(pNew), nullptr);
+    const LONG nId = FireAt(static_cast<CExpansionProjectileArea*>(pNew), pCaster, {150, 240});
+    Update(nId);
+    Update(nId);
+    for (size_t i = 0; i < std::size(aCases); i++) {
+        const LONG nTarget = aOthers[i]->GetId();
+        EXPECT_EQ(OpcodesTo(nTarget), aCases[i].aOpcodes) << aCases[i].szCase;
+        std::vector<LONG> aAmounts;
+        for (CProjectileFireballHit* p : InArea<CProjectileFireballHit>()) {
+            if (p->m_targetId != nTarget) continue;
+            for (POSITION pos = p->m_lEffects.GetHeadPosition(); pos != nullptr;) {
+                const CGameEffect* e = p->m_lEffects.GetNext(pos);
+                if (e->m_effectId != 214) aAmounts.push_back(e->m_effectAmount);
+            }
+        }
+        EXPECT_EQ(aAmounts, aCases[i].aAmounts) << aCases[i].szCase;
+    }
+}
+
 TEST_F(ExpansionAreaTest, TheSideEffectAreasLastSevenSecondsALevel) {
     CWalker* pCaster = Placed({100, 200});
     CWalker* pAlly = Placed({140, 220});
