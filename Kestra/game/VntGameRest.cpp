@@ -61,6 +61,26 @@ void SetGlobalNumber(CVntGame* pGame, const char* szName, LONG nValue) {
     pGame->GetVariables()->AddKey(cVariable);
 }
 
+// Hands each living member, in portrait order, to fnVisit under exclusive
+// access, until fnVisit answers FALSE. FALSE when a member cannot be had:
+// the questions asked of the party take that member for one standing apart.
+template <typename Visit>
+BOOL VisitLivingMembers(CVntGame* pGame, Visit fnVisit) {
+    for (int i = 0; i < pGame->m_nCharacters; i++) {
+        const LONG nId = pGame->GetPortraitCharacterId(i);
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            return FALSE;
+        }
+        auto* pSprite = dynamic_cast<CGameSprite*>(pObject);
+        const BOOL bGoOn = pSprite == nullptr || !pSprite->IsAlive() || fnVisit(*pSprite);
+        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+        if (!bGoOn) break;
+    }
+    return TRUE;
+}
+
 using MessagePosting::Post;
 
 }  // namespace
@@ -101,33 +121,25 @@ BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
     BOOL bReference = FALSE;
     CResRef cReferenceArea;
     POINT ptReference = {0, 0};
-    for (int i = 0; i < m_nCharacters && !bApart; i++) {
-        const LONG nId = GetPortraitCharacterId(i);
-        CGameObject* pObject = nullptr;
-        if (m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-            CGameObjectArray::SUCCESS) {
+    const BOOL bAllHad = VisitLivingMembers(this, [&](CGameSprite& cSprite) {
+        bNoneAlive = FALSE;
+        CGameArea* pArea = cSprite.m_pArea;
+        if (pArea != nullptr && (pArea->m_header.m_areaType & AREA_TYPE_RESTFUL) == 0) bAllRestful = FALSE;
+        const CResRef cArea = pArea != nullptr ? pArea->m_resRef : CResRef();
+        const POINT pt = *cSprite.GetPos();
+        if (!bReference) {
+            bReference = TRUE;
+            cReferenceArea = cArea;
+            ptReference = pt;
+        } else if ((cSprite.GetBaseState() & STATE_ANY_AREA) == 0 &&
+                   cArea.IsNotEqualString(cReferenceArea.GetResRefString())) {
             bApart = TRUE;
-            break;
+        } else if (IsRestDistanceApart(ptReference, pt)) {
+            bApart = TRUE;
         }
-        auto* pSprite = dynamic_cast<CGameSprite*>(pObject);
-        if (pSprite != nullptr && pSprite->IsAlive()) {
-            bNoneAlive = FALSE;
-            CGameArea* pArea = pSprite->m_pArea;
-            if (pArea != nullptr && (pArea->m_header.m_areaType & AREA_TYPE_RESTFUL) == 0) bAllRestful = FALSE;
-            const CResRef cArea = pArea != nullptr ? pArea->m_resRef : CResRef();
-            const POINT pt = *pSprite->GetPos();
-            if (!bReference) {
-                bReference = TRUE;
-                cReferenceArea = cArea;
-                ptReference = pt;
-            } else if ((pSprite->GetBaseState() & STATE_ANY_AREA) == 0 && cArea.IsNotEqualString(cReferenceArea.GetResRefString())) {
-                bApart = TRUE;
-            } else if (IsRestDistanceApart(ptReference, pt)) {
-                bApart = TRUE;
-            }
-        }
-        m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-    }
+        return !bApart;
+    });
+    if (!bAllHad) bApart = TRUE;
     // The rest script action only asks whether the party is together.
     if (bTogetherOnly && !bApart) return TRUE;
     auto fnPartyMayRest = [&]() -> BOOL {
@@ -166,26 +178,17 @@ BOOL CVntGame::CanEnterStore(LONG& nReason) {
     BOOL bApart = FALSE;
     BOOL bReference = FALSE;
     CResRef cReferenceArea;
-    for (int i = 0; i < m_nCharacters && !bApart; i++) {
-        const LONG nId = GetPortraitCharacterId(i);
-        CGameObject* pObject = nullptr;
-        if (m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-            CGameObjectArray::SUCCESS) {
+    const BOOL bAllHad = VisitLivingMembers(this, [&](CGameSprite& cSprite) {
+        const CResRef cArea = cSprite.m_pArea != nullptr ? cSprite.m_pArea->m_resRef : CResRef();
+        if (!bReference) {
+            bReference = TRUE;
+            cReferenceArea = cArea;
+        } else if (cArea.IsNotEqualString(cReferenceArea.GetResRefString())) {
             bApart = TRUE;
-            break;
         }
-        auto* pSprite = dynamic_cast<CGameSprite*>(pObject);
-        if (pSprite != nullptr && pSprite->IsAlive()) {
-            const CResRef cArea = pSprite->m_pArea != nullptr ? pSprite->m_pArea->m_resRef : CResRef();
-            if (!bReference) {
-                bReference = TRUE;
-                cReferenceArea = cArea;
-            } else if (cArea.IsNotEqualString(cReferenceArea.GetResRefString())) {
-                bApart = TRUE;
-            }
-        }
-        m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-    }
+        return !bApart;
+    });
+    if (!bAllHad) bApart = TRUE;
     if (!CanSaveGame(nReason, 1, 1)) {
         nReason = nReason == 16501 ? 20049 : (nReason == 16502 ? 261 : 10847);
         return FALSE;
